@@ -20,6 +20,9 @@ using testing::Not;
 TEST(ProxyTest, RefusesAddressesThatCannotWork) {
   const char* const scheme =
       "proxy: its scheme is none of http, https, socks4, socks4a, socks5 and socks5h";
+  const char* const escape = "proxy: its user or password holds an escape that can't stand there";
+  const char* const control = "proxyUser or proxyPassword holds a control character";
+  const char* const socks4 = "proxy: socks4 and socks4a know no password";
   const std::pair<TransportOptions, const char*> rows[] = {
       {{.proxy = "ftp://ann:s3cr3t@proxy.example"}, scheme},
       {{.proxy = "socks6://proxy.example"}, scheme},
@@ -35,6 +38,18 @@ TEST(ProxyTest, RefusesAddressesThatCannotWork) {
       {{.proxy = "http://ann:s3cr3t@proxy.example", .proxyUser = "bob"},
        "proxy holds a user, and so does proxyUser"},
       {{.proxy = "http://proxy.example", .proxyUser = "a:b"}, "proxyUser holds a colon"},
+      {{.proxy = "http://ann:%2@proxy.example"}, escape},
+      {{.proxy = "http://%zz:s3cr3t@proxy.example"}, escape},
+      {{.proxy = "http://ann:%00@proxy.example"}, escape},
+      {{.proxy = "http://ann%0A@proxy.example"}, escape},
+      {{.proxy = "http://proxy.example", .proxyUser = "a\tb"}, control},
+      {{.proxy = "http://proxy.example", .proxyUser = "ann", .proxyPassword = "\x7F"}, control},
+      {{.proxy = "http://:s3cr3t@proxy.example"}, "proxyPassword needs a user"},
+      {{.proxy = "proxy.example", .proxyPassword = "s3cr3t"}, "proxyPassword needs a user"},
+      {{.proxy = "socks4://ann:s3cr3t@proxy.example"}, socks4},
+      {{.proxy = "socks4a://proxy.example", .proxyUser = "ann", .proxyPassword = "s3cr3t"}, socks4},
+      {{.proxy = "socks5://proxy.example", .proxyUser = std::string(256, 'x')},
+       "proxyUser or proxyPassword is longer than socks5 allows"},
       {{.proxyPassword = "s3cr3t"}, "proxyUser and proxyPassword need a proxy"},
   };
   for (const auto& [options, message] : rows) {
@@ -42,8 +57,9 @@ TEST(ProxyTest, RefusesAddressesThatCannotWork) {
     ASSERT_TRUE(made.error()) << options.proxy;
     EXPECT_EQ(made.error()->message(), message) << options.proxy;
   }
-  for (const char* proxy : {"proxy.example", "proxy.example:3128", "https://proxy.example/",
-                            "socks5h://ann@[::1]:1080"}) {
+  for (const char* proxy :
+       {"proxy.example", "proxy.example:3128", "https://proxy.example/", "socks5h://ann@[::1]:1080",
+        "socks4://ann@proxy.example", "http://ann:%25%c3%Bc@proxy.example"}) {
     EXPECT_TRUE(CurlRequestManager::make({.proxy = proxy})) << proxy;
   }
 }
